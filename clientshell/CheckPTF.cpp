@@ -7,14 +7,14 @@
 #include "hostaccess/wire/TBsDescriptor.h"
 #include "hostaccess/wire/WireConstants.h"
 
-
 #include <memory>
 
 namespace {
 
 constexpr qint32 appliedOption = 2;
 
-QString askHost(TBsComm *connection, QString ptf, QString productId)
+// The host's status of the PTF; `serverText` gets what the host said of a failed call.
+QString askHost(TBsComm *connection, QString ptf, QString productId, QString *serverText)
 {
     qint32 option = appliedOption;
     QString status;
@@ -28,9 +28,9 @@ QString askHost(TBsComm *connection, QString ptf, QString productId)
     call.setLibraryName(QStringLiteral("*LIBL"));
     call.setParmDescriptor(&parms);
     // A value out of range only means the PTF is not reported applied.
-    call.OnCallError = [connection](TBsCall *, int error, const QString &text) {
+    call.OnCallError = [serverText](TBsCall *, int error, const QString &text) {
         if (error == 0)
-            ServerErrorBox::show(connection, text);
+            *serverText = text;
     };
     call.Call();
     return call.Error() ? QString() : status;
@@ -43,6 +43,10 @@ bool CheckPTF(TBsComm *connection, const QString &ptf, const QString &productId)
     if (!connection)
         return false;
     QString status;
-    HostQuery::onWorker(connection, [&] { status = askHost(connection, ptf, productId); });
+    QString serverText;
+    HostQuery::onWorker(connection, [&] { status = askHost(connection, ptf, productId, &serverText); });
+    // Shown once the call is over, so that its Details can ask the host for the joblog.
+    if (!serverText.isEmpty())
+        ServerErrorBox::show(connection, serverText);
     return status.trimmed() == QLatin1String("Y");
 }

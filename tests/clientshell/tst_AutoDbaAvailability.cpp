@@ -1,5 +1,6 @@
 #include "clientshell/AutoDbaAvailability.h"
 #include "clientshell/CheckPTF.h"
+#include "hostaccess/forms/TJoblogDetailsForm.h"
 #include "tests/fixtures/ActiveHost.h"
 
 #include <QtTest>
@@ -140,10 +141,18 @@ void tst_AutoDbaAvailability::failedCallCountsAsNotApplied()
 {
     setApplied({"SI99998"}, true);
     BoxRecorder boxes;
+    // Details of the error box reads the joblog from the host: the call is over by then.
+    ModalRecorder windows(true);
+    windows.inspect = [](QDialog *dialog) {
+        if (auto *joblog = qobject_cast<TJoblogDetailsForm *>(dialog))
+            joblog->RefreshClick();
+    };
     m_host->faults().injectServerMessage("CPF9898 Program YKGETPTF ended abnormally.");
     QVERIFY(!CheckPTF(m_host->connection(), "SI99998", "5722SS1"));
-    QCOMPARE(boxes.texts.size(), 1);
-    QVERIFY(boxes.texts.first().contains("CPF9898"));
+    QCOMPARE(windows.errorTexts.size(), 1);
+    QVERIFY(windows.errorTexts.first().contains("CPF9898"));
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(m_host->host().calls().last().program, QStringLiteral("YKJOBLOGDT"));
     QVERIFY(CheckPTF(m_host->connection(), "SI99998", "5722SS1"));
 }
 

@@ -529,8 +529,8 @@ void tst_TBsCall::textBeyondLatin1IsNotSent()
     QCOMPARE(out, QStringLiteral("NIGHT-RUN "));
 }
 
-// A box shown in the middle of a call runs events: Details there (as the PTF check
-// offers it) opens the joblog window, whose call on the same connection must not be
+// A box shown in the middle of a call runs events: Details there (as an error handler
+// that shows the box itself offers it) opens the joblog window, whose call on the same connection must not be
 // sent while the first one's replies are still coming, or each reads the other's.
 void tst_TBsCall::callStartedInsideAnotherIsNotSent()
 {
