@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 const QString jobIp = QStringLiteral("JOBIP");
@@ -91,7 +93,12 @@ bool ProfileFilter::matchesFile(const QString &file) const
 
 bool ProfileFilter::acceptsTime(qint64 elapsedMicroseconds) const
 {
-    return thresholdSeconds <= 0 || elapsedMicroseconds > thresholdSeconds * 1000000;
+    constexpr qint64 perSecond = 1000000;
+    if (thresholdSeconds <= 0)
+        return true;
+    // A threshold longer than microseconds can count is never passed.
+    return thresholdSeconds <= std::numeric_limits<qint64>::max() / perSecond
+           && elapsedMicroseconds > thresholdSeconds * perSecond;
 }
 
 bool ProfileFilter::acceptsFiles(const QStringList &touched) const

@@ -277,6 +277,8 @@ void tst_UsageCollection::collectsExactlyTheStatementsPassingTheFilters_data()
         << "*ALL" << QStringList{"INSERT INTO YKFILTFILE VALUES (%1, 'TABLEFILTER(QGPL/X,SAMPLE/ITEM)')"}
         << "ALICE CAROL" << 1;
     QTest::newRow("time threshold") << "*ALL" << QStringList{"INSERT INTO YKTHRESHLD VALUES (%1, 30)"} << "" << 0;
+    QTest::newRow("time threshold beyond what microseconds can count")
+        << "*ALL" << QStringList{"INSERT INTO YKTHRESHLD VALUES (%1, 9300000000000)"} << "" << 0;
     QTest::newRow("filtered, QSQSRVR alone adds no job")
         << "*JOBATR" << QStringList{link, filter("JOBNAME", "QZDA*"), "UPDATE YKDBPROF SET QSQSRVR = 'Y' WHERE DBID = %1"}
         << "" << 0;
