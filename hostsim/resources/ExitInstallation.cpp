@@ -65,8 +65,8 @@ bool ExitInstallation::setInstalled(const QString &command, bool installed, QStr
 bool ExitInstallation::isInstalled(const QString &command)
 {
     const std::lock_guard lock(m_mutex);
-    const std::optional<qint64> version = libraryVersion();
-    if (!m_installed || !version || version != m_readAt) {
+    const qint64 version = libraryVersion();
+    if (!m_installed || version < 0 || version != m_readAt) {
         QList<Exit> exits;
         QString ignored;
         // What could not be read is read again next time; what was read last holds meanwhile.
@@ -82,13 +82,9 @@ bool ExitInstallation::isInstalled(const QString &command)
     return m_installed->contains(command);
 }
 
-std::optional<qint64> ExitInstallation::libraryVersion()
+qint64 ExitInstallation::libraryVersion()
 {
-    SqlError failure;
-    if (!m_watching)
-        m_watching = m_watch.open(m_storage.libraryPath(HostNames::systemLibrary), &failure);
-    ResultTable rows;
-    if (!m_watching || !m_watch.run(QStringLiteral("PRAGMA data_version"), {}, &rows, &failure) || rows.rows.isEmpty())
-        return std::nullopt;
-    return rows.rows.constFirst().value(0).toLongLong();
+    if (!m_watch.isOpen() && !m_watch.open(m_storage.libraryPath(HostNames::systemLibrary)))
+        return -1;
+    return m_watch.version();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/sql/DataVersionWatch.h"
 
 #include <QList>
 #include <QSet>
@@ -36,14 +36,12 @@ public:
     bool isInstalled(const QString &command);
 
 private:
-    // The library file's data version, which every commit of another connection
-    // changes; none when it cannot be asked.
-    std::optional<qint64> libraryVersion();
+    // QSYS's data version; -1 when it cannot be asked.
+    qint64 libraryVersion();
 
     const HostStorage &m_storage;
     std::mutex m_mutex;
-    SqliteConnection m_watch; // asks the version only
-    bool m_watching = false;
-    std::optional<qint64> m_readAt; // the version when the table was last read
+    DataVersionWatch m_watch;
+    qint64 m_readAt = -1; // the version when the table was last read
     std::optional<QSet<QString>> m_installed;
 };

@@ -1,30 +1,14 @@
 #include "hostsim/sql/TableCounts.h"
 
-#include "hostsim/sql/SqliteConnection.h"
+#include "hostsim/sql/DataVersionWatch.h"
 
 #include <QFile>
-
-#include <sqlite3.h>
 
 #include <sys/stat.h>
 
 struct TableCounts::File
 {
-    ~File() { sqlite3_finalize(versionQuery); }
-
-    // Looked at for every kept count asked: prepared once.
-    qint64 dataVersion()
-    {
-        if (!versionQuery
-            && sqlite3_prepare_v2(watcher.handle(), "PRAGMA data_version", -1, &versionQuery, nullptr) != SQLITE_OK)
-            return -1;
-        const qint64 version = sqlite3_step(versionQuery) == SQLITE_ROW ? sqlite3_column_int64(versionQuery, 0) : -1;
-        sqlite3_reset(versionQuery);
-        return version;
-    }
-
-    SqliteConnection watcher;
-    sqlite3_stmt *versionQuery = nullptr;
+    DataVersionWatch watcher; // looked at for every kept count asked
     quint64 device = 0;
     quint64 inode = 0;
     qint64 version = -1;
@@ -111,7 +95,7 @@ TableCounts::File *TableCounts::current(const QString &path)
     if (found == m_files.end() || found->second->device != quint64(info.st_dev) || found->second->inode != quint64(info.st_ino))
         return watch(path, info.st_dev, info.st_ino);
     File *file = found->second.get();
-    const qint64 now = file->dataVersion();
+    const qint64 now = file->watcher.version();
     if (now < 0) {
         m_files.erase(found);
         return nullptr;
@@ -131,9 +115,9 @@ TableCounts::File *TableCounts::watch(const QString &path, quint64 device, quint
     file->device = device;
     file->inode = inode;
     // A writer holding the file is not waited for: the count is then made, not kept.
-    if (!file->watcher.open(path, nullptr, 0))
+    if (!file->watcher.open(path))
         return nullptr;
-    file->version = file->dataVersion();
+    file->version = file->watcher.version();
     if (file->version < 0)
         return nullptr;
     file->epoch = ++m_epochs;
