@@ -34,7 +34,38 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+
+namespace {
+
+// The fact table gains a column that the filter columns, read while filter management
+// is off, lack; as it was once the returned guard ends.
+QScopeGuard<std::function<void()>> factsGainAColumnTheFiltersLack()
+{
+    const QString factsKey = AnalysisCatalogue::root() + "\\Facts\\" + InitialCatalogue::factTable();
+    Registry facts;
+    Registry settings;
+    [&] {
+        QVERIFY(facts.openKey(factsKey, false));
+        QVERIFY(settings.openKey(AnalysisCatalogue::settingsPath(), false));
+    }();
+    const QString added = facts.readString("LOCKWAIT");
+    [&] {
+        QVERIFY(facts.deleteValue("LOCKWAIT"));
+        QVERIFY(settings.writeBool("FilterManagement", false));
+    }();
+    return qScopeGuard(std::function<void()>([factsKey, added] {
+        Registry facts;
+        Registry settings;
+        if (facts.openKey(factsKey, false))
+            facts.writeString("LOCKWAIT", added);
+        if (settings.openKey(AnalysisCatalogue::settingsPath(), false))
+            settings.writeBool("FilterManagement", true);
+    }));
+}
+
+} // namespace
 
 class tst_AnalysisWindows : public QObject
 {
@@ -588,18 +619,7 @@ void tst_AnalysisWindows::refusedFiltersAreReported()
 // read as the filtered facts, and nothing half made stays on the host.
 void tst_AnalysisWindows::failedSubsetIsNotTheFacts()
 {
-    const QString factsKey = AnalysisCatalogue::root() + "\\Facts\\" + InitialCatalogue::factTable();
-    Registry facts;
-    Registry settings;
-    QVERIFY(facts.openKey(factsKey, false));
-    QVERIFY(settings.openKey(AnalysisCatalogue::settingsPath(), false));
-    const QString added = facts.readString("LOCKWAIT");
-    const auto restore = qScopeGuard([&] {
-        facts.writeString("LOCKWAIT", added);
-        settings.writeBool("FilterManagement", true);
-    });
-    QVERIFY(facts.deleteValue("LOCKWAIT"));
-    QVERIFY(settings.writeBool("FilterManagement", false));
+    const auto restore = factsGainAColumnTheFiltersLack();
     open();
     const QStringList unfiltered = gridColumn("STATEMENT");
     QVERIFY(!unfiltered.isEmpty());
@@ -628,18 +648,7 @@ void tst_AnalysisWindows::restoredFiltersThatFailLeaveTheListsToWorkWith()
     QCOMPARE(detail()->AddFilter("DBID", FilterCondition({{"DBID", workload, true}}), "Profile " + workload),
              TRptDetailForm::FilterOutcome::Added);
     closeSession();
-    const QString factsKey = AnalysisCatalogue::root() + "\\Facts\\" + InitialCatalogue::factTable();
-    Registry facts;
-    Registry settings;
-    QVERIFY(facts.openKey(factsKey, false));
-    QVERIFY(settings.openKey(AnalysisCatalogue::settingsPath(), false));
-    const QString added = facts.readString("LOCKWAIT");
-    const auto restore = qScopeGuard([&] {
-        facts.writeString("LOCKWAIT", added);
-        settings.writeBool("FilterManagement", true);
-    });
-    QVERIFY(facts.deleteValue("LOCKWAIT"));
-    QVERIFY(settings.writeBool("FilterManagement", false));
+    const auto restore = factsGainAColumnTheFiltersLack();
     m_restoreAnswer = QDialog::Accepted;
     QVERIFY(m_form->ActivateView("ANZMGR"));
     QTRY_COMPARE(m_modals.count("TShowException"), 1);
