@@ -4,5 +4,5 @@
 
 void SourceFileUpkeep::definitionsChanged(const HostStorage &storage, const DefinedObjects &defined)
 {
-    SourceFiles(storage).forgetDeleted(defined.objects);
+    SourceFiles(storage).forgetDeleted(defined.objects, defined.connection);
 }

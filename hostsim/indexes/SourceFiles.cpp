@@ -233,11 +233,10 @@ bool SourceFiles::catalogueAsSourceFile(const QString &library, const QString &f
                      {library, file}, nullptr, error);
 }
 
-void SourceFiles::forgetDeleted(const QList<SqlAuthorizer::Object> &touched) const
+void SourceFiles::forgetDeleted(const QList<SqlAuthorizer::Object> &touched, SqliteConnection *job) const
 {
     QList<QVariantList> known;
-    if (!runSystem(QStringLiteral("SELECT SPLIB, SPFILE FROM HSSRCPF UNION SELECT SMLIB, SMFILE FROM HSSRCMBR"), {},
-                   &known, nullptr))
+    if (!knownFiles(job, &known))
         return;
     for (const QVariantList &row : std::as_const(known)) {
         const QString library = row.value(0).toString();
@@ -250,6 +249,23 @@ void SourceFiles::forgetDeleted(const QList<SqlAuthorizer::Object> &touched) con
         runSystem(QStringLiteral("DELETE FROM HSSRCMBR WHERE SMLIB = ? AND SMFILE = ?"), {library, file}, nullptr, nullptr);
         runSystem(QStringLiteral("DELETE FROM HSSRCPF WHERE SPLIB = ? AND SPFILE = ?"), {library, file}, nullptr, nullptr);
     }
+}
+
+bool SourceFiles::knownFiles(SqliteConnection *job, QList<QVariantList> *files) const
+{
+    if (job) {
+        // On a job's connection QSYS is attached by name like every library.
+        const SqliteConnection::Trusted trusted(*job);
+        ResultTable table;
+        SqlError failure;
+        if (job->run(QStringLiteral("SELECT SPLIB, SPFILE FROM QSYS.HSSRCPF UNION SELECT SMLIB, SMFILE FROM QSYS.HSSRCMBR"),
+                     {}, &table, &failure)) {
+            *files = table.rows;
+            return true;
+        }
+    }
+    return runSystem(QStringLiteral("SELECT SPLIB, SPFILE FROM HSSRCPF UNION SELECT SMLIB, SMFILE FROM HSSRCMBR"), {},
+                     files, nullptr);
 }
 
 bool SourceFiles::addMember(const QString &library, const QString &file, const QString &member, const QString &type,

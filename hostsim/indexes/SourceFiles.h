@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class SqliteConnection;
+
 class HostStorage;
 
 // Source physical files and their members. A source file is a table of its library
@@ -43,14 +45,18 @@ public:
     bool removeMember(const QString &library, const QString &file, const QString &member) const;
     bool dropFile(const QString &library, const QString &file) const;
     // Forgets the source files of `touched` (of every library served, when it names
-    // none) whose table is gone, and their members.
-    void forgetDeleted(const QList<SqlAuthorizer::Object> &touched) const;
+    // none) whose table is gone, and their members. The known source files are read
+    // through `job`, the connection that made the change, when there is one: a
+    // definition then opens no file of its own to learn that it touched none.
+    void forgetDeleted(const QList<SqlAuthorizer::Object> &touched, SqliteConnection *job) const;
 
     static HostMessage fileNotFound(const QString &library, const QString &file);
     static HostMessage memberNotFound(const QString &library, const QString &file, const QString &member);
 
 private:
     bool catalogueAsSourceFile(const QString &library, const QString &file, HostMessage *error) const;
+    // The source files and member files the host knows, as library and file.
+    bool knownFiles(SqliteConnection *job, QList<QVariantList> *files) const;
     bool runSystem(const QString &sql, const QVariantList &bindings, QList<QVariantList> *rows,
                    HostMessage *error) const;
 
